@@ -22,12 +22,12 @@ TEST(ConnectionUrlTest, UrlsBecomeAliases) {
     } cases[] = {
         {"postgresql://tester@db.example.org:5432/sales", "POSTGRESQL", "tester", nullptr,
          "db.example.org", "5432", "sales"},
-        {"postgres://tester:p%40ss:word@db.example.org/sales", "POSTGRESQL", "tester",
-         "p@ss:word", "db.example.org", "", "sales"},
+        {"postgres://tester:p%40ss:word@db.example.org/sales", "POSTGRESQL", "tester", "p@ss:word",
+         "db.example.org", "", "sales"},
         {"postgresql:///sales?host=/run/postgresql&port=5433", "POSTGRESQL", "", nullptr,
          "/run/postgresql", "5433", "sales"},
-        {"postgresql://%2Frun%2Fpostgresql/sales", "POSTGRESQL", "", nullptr, "/run/postgresql",
-         "", "sales"},
+        {"postgresql://%2Frun%2Fpostgresql/sales", "POSTGRESQL", "", nullptr, "/run/postgresql", "",
+         "sales"},
         {"postgresql://[::1]:5432/my%20db", "POSTGRESQL", "", nullptr, "::1", "5432", "my db"},
         {"mariadb://root@localhost/shop?socket=/tmp/my.sock", "MARIADB", "root", nullptr,
          "localhost", "", "shop"},
@@ -83,9 +83,11 @@ TEST(ConnectionUrlTest, UnreadableUrlsAreRefusedWithoutThePassword) {
     } cases[] = {
         {"https://db.example.org/sales",
          "A connection URL begins with postgresql://, mariadb://, mysql:// or sqlite://"},
-        {"db.example.org", "A connection URL begins with postgresql://, mariadb://, mysql:// or "
-                           "sqlite://"},
-        {"sqlite://relative.sqlite", "A SQLite connection URL names its file as sqlite:///path/file"},
+        {"db.example.org",
+         "A connection URL begins with postgresql://, mariadb://, mysql:// or "
+         "sqlite://"},
+        {"sqlite://relative.sqlite",
+         "A SQLite connection URL names its file as sqlite:///path/file"},
         {"sqlite:///", "A SQLite connection URL names its file as sqlite:///path/file"},
         {"postgresql://tester:se%2xret@host/db",
          "The connection URL has a broken %-escape in its password"},
